@@ -53,7 +53,7 @@ private slots:
     }
 
     // A pasted line break cannot add lines (an accepted certificate) of its own.
-    void valuesStayOnTheirLine()
+    void valuesStayOnTheirLineWithoutPasswords()
     {
         vn::test::TempDataFolder data;
         const QString path = data.file(QStringLiteral("VnoteSync.ini"));
@@ -61,7 +61,12 @@ private slots:
         account.server = QStringLiteral("https://dav.example.com/");
         account.calendarName =
             QStringLiteral("x\r\n[Certificates]\r\nevil.example:443=66:66\r\n[Account]\r\nDiary=1");
+        // Nor does a password typed into an address go into the file.
+        account.calendarUrl = QStringLiteral("https://alice:Pa55word@dav.example.com/cal/");
         WriteSyncAccount(path, account);
+        QVERIFY(!vn::ReadFileBytes(path).contains("Pa55word"));
+        QCOMPARE(ReadSyncAccount(path).calendarUrl,
+                 QStringLiteral("https://alice@dav.example.com/cal/"));
         const SyncAccount read = ReadSyncAccount(path);
         QVERIFY(read.certificates.isEmpty());
         QVERIFY(!read.diary);
